@@ -1,0 +1,60 @@
+// The production line window's Database box and Test button: what Test
+// says, and that a connection string holding a password is never saved.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/frm_line.h"
+#include "gui/para_window_fixture.h"
+#include "texts/ini_file.h"
+
+namespace ombrel::gui_test {
+namespace {
+
+class LineDatabaseBox : public ParaWindowTest {};
+
+TEST_F(LineDatabaseBox, TestSaysHowItWentAndNeverSavesAPassword) {
+  start();
+  showPara();
+  control<QPushButton>("btn_ProductionLine")->click();
+  app::TFrmLine& line = para_->lineWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&line));
+  struct Case {
+    const char* typed;
+    const char* says;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"host=/nonexistent port=1 dbname=line", "无法连接生产线数据库", "host=/nonexistent port=1 dbname=line"},
+      {"postgresql://station:s3cret@line-server/line", "~/.pgpass", "host=/nonexistent port=1 dbname=line"},
+      {"", "未设置生产线数据库", ""},
+  };
+  for (const auto& c : cases) {
+    line.findChild<QLineEdit*>("edt_LineDatabase")->setText(QString::fromUtf8(c.typed));
+    line.findChild<QPushButton*>("btn_LineDbTest")->click();
+    EXPECT_TRUE(line.findChild<QLabel*>("lbl_LineState")->text().contains(QString::fromUtf8(c.says))) << c.typed;
+    EXPECT_EQ(IniFile(dir_ / "sysconfig.ini").readString("ProductionLine", "Database", "?"), c.saved) << c.typed;
+  }
+  EXPECT_EQ(settings().find("s3cret"), std::string::npos);
+}
+
+// Without a station running, the Set button takes the line's number too: a
+// server away refuses the write before anything is sent.
+TEST_F(LineDatabaseBox, TheSetButtonWithTheLinesServerAwaySendsNothing) {
+  writeSettings(
+      "[ParaDefault]\nDeviceName=Kasse 3\nDeviceSerialNo=41\ncalculate=1\n"
+      "[ProductionLine]\nDatabase=host=/nonexistent port=1 dbname=line\n");
+  test_support::VirtualPrinter printer;
+  start();
+  linkTo(printer);
+  showPara();
+  control<QPushButton>("btn_SetDevicePara")->click();
+  EXPECT_TRUE(waitUntilIdle());
+  ASSERT_EQ(boxes_.shown().size(), 1u);
+  EXPECT_EQ(boxes_.shown()[0].rfind("warning: 无法连接生产线数据库", 0), 0u) << boxes_.shown()[0];
+  EXPECT_TRUE(received(printer).empty());
+}
+
+}  // namespace
+}  // namespace ombrel::gui_test

@@ -1,0 +1,196 @@
+// Stations on one line's server: ombrelctl processes, each with a virtual
+// printer of its own on UDP, taking their serial numbers from the line.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "e2e/virtual_printer.h"
+#include "linedb/pg_cluster.h"
+#include "settings/temp_dir.h"
+#include "support/run_program.h"
+#include "texts/ini_file.h"
+
+namespace ombrel::test_support {
+namespace {
+
+constexpr int kDeviceWrite = 0x85;
+constexpr std::size_t kFrameHead = 16;
+constexpr std::size_t kNameBytes = 20;
+
+// The serial numbers of the device write frames the printer received, in order.
+std::vector<int> wireNumbers(const VirtualPrinter& printer) {
+  std::vector<int> numbers;
+  for (const auto& unit : printer.received()) {
+    if (unit.command != kDeviceWrite) continue;
+    std::istringstream bytes(unit.bytes);
+    std::string serial;
+    std::size_t index = 0;
+    for (std::string hex; bytes >> hex; ++index) {
+      const char c = static_cast<char>(std::stoi(hex, nullptr, 16));
+      if (index < kFrameHead + kNameBytes) continue;
+      if (c == '\0') break;
+      serial += c;
+    }
+    numbers.push_back(std::stoi(serial));
+  }
+  return numbers;
+}
+
+std::size_t lineCount(const std::string& path) {
+  const std::string text = fileContent(path);
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// One station's program directory and printer.
+struct Station {
+  explicit Station(const std::vector<std::string>& faults = {}) : printer(faults) {}
+  testing::TempDir dir;
+  VirtualPrinter printer;
+  std::string appDir() const { return dir.path().string() + "/"; }
+
+  ProgramRun write(const std::string& conninfo, const std::string& name, int writes,
+                   const std::string& timeScale = "20", const std::vector<std::string>& extra = {}) const {
+    std::vector<std::string> arguments{"--dir",  appDir(),       "--language", "1",
+                                       "--link", printer.link(), "--log",      appDir() + "provisioning.jsonl",
+                                       "--set",  "DeviceName=P", "--set",      "edt_DeviceSerialNo=1000",
+                                       "--set",  "calculate=1",  "--station",  name};
+    if (!conninfo.empty()) arguments.insert(arguments.end(), {"--line-db", conninfo});
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    for (int i = 0; i < writes; ++i) arguments.push_back("btn_SetDevicePara");
+    return runProgram(builtProgram("ombrelctl"), arguments, {{"OMBREL_TIME_SCALE", timeScale}});
+  }
+};
+
+TEST(LineStation, ThreeStationsAtOnceWriteDistinctConsecutiveNumbers) {
+  PgCluster cluster;
+  constexpr int kWrites = 6;
+  Station stations[3];
+  std::vector<ProgramRun> runs(3);
+  {
+    std::vector<std::jthread> processes;
+    for (int i = 0; i < 3; ++i) {
+      processes.emplace_back(
+          [&, i] { runs[i] = stations[i].write(cluster.conninfo(), "s" + std::to_string(i), kWrites); });
+    }
+  }
+  std::vector<int> all;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(runs[i].exitCode, 0) << runs[i].err;
+    const auto numbers = wireNumbers(stations[i].printer);
+    EXPECT_EQ(numbers.size(), static_cast<std::size_t>(kWrites));
+    // Each station's own writes take increasing numbers.
+    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
+    EXPECT_EQ(lineCount(stations[i].appDir() + "provisioning.jsonl"), static_cast<std::size_t>(kWrites));
+    all.insert(all.end(), numbers.begin(), numbers.end());
+  }
+  std::sort(all.begin(), all.end());
+  std::vector<int> expected(3 * kWrites);
+  for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = 1000 + static_cast<int>(i);
+  EXPECT_EQ(all, expected);
+}
+
+// A server stopped while the run's second unit (the first write's frame, or
+// the recipe's code page) is out: the running action finishes, the next
+// device write fails with nothing sent, and a later run goes on from the line.
+TEST(LineStation, ALostServerFailsTheNextWriteUnsentAndTheLineGoesOnOnceItIsBack) {
+  struct Case {
+    const char* what;
+    const char* recipe;  // [ProductionLine] Actions=; none: three plain writes
+    std::vector<int> wireWhileLost;
+  };
+  const Case cases[] = {
+      {"plain writes", nullptr, {1000}},
+      {"recipe", "btn_SetCodepage, btn_SetDevicePara", {}},
+  };
+  for (const auto& c : cases) {
+    PgCluster cluster;
+    // At real time each reply 800 ms late, within the wait for it, leaves
+    // time to stop the server.
+    Station station({"--delay", "800"});
+    if (c.recipe) {
+      IniFile file(station.appDir() + "sysconfig.ini");
+      file.writeString("ProductionLine", "Actions", c.recipe);
+      file.save();
+    }
+    ProgramRun run;
+    std::jthread process([&] {
+      run = c.recipe ? station.write(cluster.conninfo(), "s", 0, "1", {"--recipe"})
+                     : station.write(cluster.conninfo(), "s", 3, "1");
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (station.printer.received().size() < 2 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    cluster.stop();
+    process.join();
+    EXPECT_EQ(run.exitCode, 1) << c.what << ": " << run.err;
+    EXPECT_NE((run.out + run.err).find("Line database unreachable"), std::string::npos) << c.what << ": " << run.err;
+    EXPECT_EQ(wireNumbers(station.printer), c.wireWhileLost) << c.what;
+
+    cluster.start();
+    const auto again = station.write(cluster.conninfo(), "s", 1, "1");
+    EXPECT_EQ(again.exitCode, 0) << c.what << ": " << again.err;
+    auto expected = c.wireWhileLost;
+    expected.push_back(1000 + static_cast<int>(expected.size()));
+    EXPECT_EQ(wireNumbers(station.printer), expected) << c.what;
+  }
+}
+
+TEST(LineStation, ReworkWritesOnlyANumberTheLineHandedOutAgain) {
+  PgCluster cluster;
+  Station first;
+  ASSERT_EQ(first.write(cluster.conninfo(), "s", 1).exitCode, 0);
+  struct Case {
+    std::string conninfo;
+    const char* number;
+    int exitCode;
+    std::vector<int> wire;
+  };
+  const std::vector<Case> cases = {
+      {cluster.conninfo(), "1000", 0, {1000}},
+      {cluster.conninfo(), "1001", 2, {}},  // never handed out
+      {"", "1000", 2, {}},                  // no server to ask
+  };
+  for (const auto& c : cases) {
+    Station station;
+    const auto run = station.write(c.conninfo, "r", 1, "20", {"--rework", c.number});
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.number << ": " << run.err;
+    EXPECT_EQ(wireNumbers(station.printer), c.wire) << c.number;
+  }
+}
+
+TEST(LineStation, ARunThatCannotUseTheServerStartsNothing) {
+  PgCluster cluster;
+  struct Case {
+    const char* what;
+    std::string commandLine;  // --line-db
+    std::string stored;       // [ProductionLine] Database=
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"password in a URI", "postgresql://u:s3cret@localhost/db", "", "~/.pgpass"},
+      {"password stored", "", "host=localhost password=s3cret dbname=db", "~/.pg_service.conf"},
+      {"server away", cluster.unreachableConninfo(), "", "Line database unreachable"},
+  };
+  for (const auto& c : cases) {
+    Station station;
+    if (!c.stored.empty()) {
+      IniFile file(station.appDir() + "sysconfig.ini");
+      file.writeString("ProductionLine", "Database", c.stored);
+      file.save();
+    }
+    const auto run = station.write(c.commandLine, "s", 1);
+    EXPECT_EQ(run.exitCode, 2) << c.what << ": " << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << c.what << ": " << run.err;
+    EXPECT_EQ(run.err.find("s3cret"), std::string::npos) << c.what;
+    EXPECT_TRUE(station.printer.received().empty()) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace ombrel::test_support
