@@ -24,18 +24,23 @@ TEST_F(LineDatabaseBox, TestSaysHowItWentAndNeverSavesAPassword) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&line));
   struct Case {
     const char* typed;
+    bool connects;  // on a worker: the state says so until the outcome comes
     const char* says;
     const char* saved;
   };
   const Case cases[] = {
-      {"host=/nonexistent port=1 dbname=line", "无法连接生产线数据库", "host=/nonexistent port=1 dbname=line"},
-      {"postgresql://station:s3cret@line-server/line", "~/.pgpass", "host=/nonexistent port=1 dbname=line"},
-      {"", "未设置生产线数据库", ""},
+      {"host=/nonexistent port=1 dbname=line", true, "无法连接生产线数据库:", "host=/nonexistent port=1 dbname=line"},
+      {"postgresql://station:s3cret@line-server/line", false, "~/.pgpass", "host=/nonexistent port=1 dbname=line"},
+      {"", false, "未设置生产线数据库", ""},
   };
+  auto* test = line.findChild<QPushButton*>("btn_LineDbTest");
+  const auto state = [&] { return line.findChild<QLabel*>("lbl_LineState")->text(); };
   for (const auto& c : cases) {
     line.findChild<QLineEdit*>("edt_LineDatabase")->setText(QString::fromUtf8(c.typed));
-    line.findChild<QPushButton*>("btn_LineDbTest")->click();
-    EXPECT_TRUE(line.findChild<QLabel*>("lbl_LineState")->text().contains(QString::fromUtf8(c.says))) << c.typed;
+    test->click();
+    EXPECT_EQ(state().startsWith(QStringLiteral("正在连接")) && !test->isEnabled(), c.connects) << c.typed;
+    EXPECT_TRUE(waitFor([&] { return test->isEnabled(); }));
+    EXPECT_TRUE(state().contains(QString::fromUtf8(c.says))) << c.typed;
     EXPECT_EQ(IniFile(dir_ / "sysconfig.ini").readString("ProductionLine", "Database", "?"), c.saved) << c.typed;
   }
   EXPECT_EQ(settings().find("s3cret"), std::string::npos);
