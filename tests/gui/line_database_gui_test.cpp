@@ -7,6 +7,8 @@
 
 #include "app/frm_line.h"
 #include "gui/para_window_fixture.h"
+#include "linedb/line_db.h"
+#include "linedb/pg_cluster.h"
 #include "texts/ini_file.h"
 
 namespace ombrel::gui_test {
@@ -22,18 +24,23 @@ TEST_F(LineDatabaseBox, TestSaysHowItWentAndNeverSavesAPassword) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&line));
   struct Case {
     const char* typed;
+    bool connects;  // on a worker: the state says so until the outcome comes
     const char* says;
     const char* saved;
   };
   const Case cases[] = {
-      {"host=/nonexistent port=1 dbname=line", "无法连接生产线数据库", "host=/nonexistent port=1 dbname=line"},
-      {"postgresql://station:s3cret@line-server/line", "~/.pgpass", "host=/nonexistent port=1 dbname=line"},
-      {"", "未设置生产线数据库", ""},
+      {"host=/nonexistent port=1 dbname=line", true, "无法连接生产线数据库:", "host=/nonexistent port=1 dbname=line"},
+      {"postgresql://station:s3cret@line-server/line", false, "~/.pgpass", "host=/nonexistent port=1 dbname=line"},
+      {"", false, "未设置生产线数据库", ""},
   };
+  auto* test = line.findChild<QPushButton*>("btn_LineDbTest");
+  const auto state = [&] { return line.findChild<QLabel*>("lbl_LineState")->text(); };
   for (const auto& c : cases) {
     line.findChild<QLineEdit*>("edt_LineDatabase")->setText(QString::fromUtf8(c.typed));
-    line.findChild<QPushButton*>("btn_LineDbTest")->click();
-    EXPECT_TRUE(line.findChild<QLabel*>("lbl_LineState")->text().contains(QString::fromUtf8(c.says))) << c.typed;
+    test->click();
+    EXPECT_EQ(state().startsWith(QStringLiteral("正在连接")) && !test->isEnabled(), c.connects) << c.typed;
+    EXPECT_TRUE(waitFor([&] { return test->isEnabled(); }));
+    EXPECT_TRUE(state().contains(QString::fromUtf8(c.says))) << c.typed;
     EXPECT_EQ(IniFile(dir_ / "sysconfig.ini").readString("ProductionLine", "Database", "?"), c.saved) << c.typed;
   }
   EXPECT_EQ(settings().find("s3cret"), std::string::npos);
@@ -54,6 +61,30 @@ TEST_F(LineDatabaseBox, TheSetButtonWithTheLinesServerAwaySendsNothing) {
   ASSERT_EQ(boxes_.shown().size(), 1u);
   EXPECT_EQ(boxes_.shown()[0].rfind("warning: 无法连接生产线数据库", 0), 0u) << boxes_.shown()[0];
   EXPECT_TRUE(received(printer).empty());
+}
+
+// The line window never opened: each Set button write goes up as the station
+// the settings name at the time of the write.
+TEST_F(LineDatabaseBox, TheSetButtonsWritesReachTheLinesTable) {
+  const test_support::PgCluster cluster;
+  const std::string settings =
+      "[ParaDefault]\nDeviceName=P\nDeviceSerialNo=41\ncalculate=1\n[ProductionLine]\nDatabase=" + cluster.conninfo() +
+      "\nStation=";
+  writeSettings(settings + "st1\n");
+  test_support::VirtualPrinter printer;
+  start();
+  linkTo(printer);
+  showPara();
+  for (const char* station : {"st1", "st2"}) {
+    writeSettings(settings + station + "\n");
+    control<QPushButton>("btn_SetDevicePara")->click();
+    EXPECT_TRUE(waitUntilIdle());
+  }
+  const std::string sql =
+      "SELECT string_agg(station || ':' || serial_number, ' ' ORDER BY serial_number) FROM line_rows";
+  const auto onServer = [&] { return LineDb(cluster.conninfo()).exec(sql).at(0).at(0).value_or(""); };
+  EXPECT_TRUE(waitFor([&] { return onServer() == "st1:41 st2:42"; })) << onServer();
+  EXPECT_TRUE(boxes_.shown().empty()) << boxes_.shown()[0];
 }
 
 }  // namespace
